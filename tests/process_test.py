@@ -19,6 +19,7 @@ from subprocess import DEVNULL, PIPE
 
 PROGRAM, FIXTURE, ADDR2LINE = sys.argv[1:4]
 WINDOWS = PROGRAM.endswith(".exe")
+LAUNCHER = Path(FIXTURE).with_name("launcher.exe")
 PATIENCE = 60  # seconds; only a failing test waits that long
 
 # Spelt in code points, so that no Latin look-alike can hide here too.
@@ -119,8 +120,7 @@ class Report(unittest.TestCase):
 
     @unittest.skipUnless(WINDOWS, "only Windows has code pages")
     def test_code_page_neither_matters_nor_changes(self):
-        self.assertEqual(run_on_console("cmd", "/c", "chcp 437 >NUL & list-insert.exe & chcp"),
-                         (0, REPORT + b"Active code page: 437\n", b""))
+        self.assertEqual(run_on_console(LAUNCHER, "cp437", "list-insert.exe"), (0, REPORT, b""))
 
 
 class NobodyReads(unittest.TestCase):
@@ -138,10 +138,9 @@ class NobodyReads(unittest.TestCase):
 
     @unittest.skipUnless(WINDOWS, "these outputs are Windows' own")
     def test_nul_missing_handle_and_broken_pipe(self):
-        launcher = Path(FIXTURE).with_name("launcher.exe")
         for command in (("cmd", "/c", "list-insert.exe >NUL"),
-                        (launcher, "missing", "list-insert.exe"),
-                        (launcher, "broken", "list-insert.exe")):
+                        (LAUNCHER, "missing", "list-insert.exe"),
+                        (LAUNCHER, "broken", "list-insert.exe")):
             with self.subTest(command):
                 self.assertEqual(run(*command), (0, b"", b""))
 
